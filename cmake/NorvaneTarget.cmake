@@ -1,0 +1,29 @@
+# Warnings are set per target, never globally.
+function(norvane_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# norvane_test(<name> SOURCES ... LIBS ... [LABELS ...] [GUI])
+# One GoogleTest executable, its cases discovered when ctest runs (so GUI
+# tests find the display that ./test.sh provides).
+include(GoogleTest)
+function(norvane_test name)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest Threads::Threads)
+  if(NOT T_GUI)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  norvane_warnings(${name})
+  set(labels ${T_LABELS})
+  if(T_GUI)
+    list(APPEND labels gui)
+  else()
+    list(APPEND labels core)
+  endif()
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,277 @@
+#include "link/KestrelClient.h"
+
+#include "Common/src/lib/Log.h"
+#include "Common/src/lib/datalogger.h"
+#include "decode/DataPacketDecoder.h"
+#include "link/AuthCodes.h"
+#include "link/Challenge.h"
+#include "link/Frame.h"
+#include "link/SessionRegistry.h"
+#include "link/SocketErrorText.h"
+#include "link/StoredBatch.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr uint32_t kRxBufferSize = 100000;
+constexpr uint32_t kTxBufferSize = 10;
+// A batch may hold at most this many stored bytes, so that the largest frame
+// (a size byte and 254 body bytes) still ends inside the receive buffer.
+constexpr uint32_t kMaxBatchEnd = 99745;
+constexpr uint32_t kReadBufferSize = 4096;
+constexpr long kSocketTimeoutSeconds = 15;
+
+constexpr uint8_t kDataPacket = 0;
+constexpr uint8_t kCrcPacket = 1;
+
+uint32_t NowMs()
+{
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+int RssiToDbm(uint8_t signalQuality)
+{
+    return signalQuality <= 31 ? 2 * signalQuality - 113 : -255;
+}
+
+} // namespace
+
+KestrelClient::KestrelClient(SocketPtr<wxSocketBase> socket, std::shared_ptr<const LinkKey> key)
+    : wxThread(wxTHREAD_DETACHED)
+    , mSocket(std::move(socket))
+    , mRxBuffer(new (std::nothrow) uint8_t[kRxBufferSize])
+    , mTxBuffer(new (std::nothrow) uint8_t[kTxBufferSize])
+    , mKey(std::move(key))
+    , mReadBuffer(new (std::nothrow) uint8_t[kReadBufferSize])
+{
+    if (!mRxBuffer || !mTxBuffer || !mReadBuffer)
+        LogError("Could not allocate memory for Rx/Tx buffers");
+    SessionRegistry::Instance().Add(this, mSocket.get());
+}
+
+KestrelClient::~KestrelClient()
+{
+    CloseSocket();
+    SessionRegistry::Instance().Remove(this);
+}
+
+bool KestrelClient::EndAllSessions(int timeoutMs)
+{
+    return SessionRegistry::Instance().EndAll(timeoutMs);
+}
+
+unsigned KestrelClient::GetSessionCount()
+{
+    return SessionRegistry::Instance().Count();
+}
+
+void KestrelClient::CloseSocket()
+{
+    // The registry may be shutting this socket down from another thread:
+    // detach it there first, then destroy it here.
+    SessionRegistry::Instance().ForgetSocket(this);
+    mSocket.reset();
+}
+
+wxThread::ExitCode KestrelClient::Entry()
+{
+    if (!mSocket || !mSocket->IsOk()) {
+        LogError("Failed connection");
+        CloseSocket();
+        return 0;
+    }
+    if (!mRxBuffer || !mTxBuffer || !mReadBuffer) {
+        CloseSocket();
+        return 0;
+    }
+    LogMessage("Incoming connection");
+    mSocket->SetFlags(wxSOCKET_NONE);
+    mSocket->SetTimeout(kSocketTimeoutSeconds);
+
+    if (RunHandshake())
+        ReceivePackets();
+    CloseSocket();
+    return 0;
+}
+
+bool KestrelClient::RunHandshake()
+{
+    uint8_t greeting[2];
+    if (!ReadExact(greeting, sizeof greeting)) {
+        ReportSocketError("receiving RSSI");
+        return false;
+    }
+    const int rssi = RssiToDbm(greeting[1]);
+
+    uint8_t challenge[kChallengeSize];
+    if (!BuildChallenge(challenge)) {
+        LogError("Could not draw random bytes for the authentication challenge");
+        return false;
+    }
+    const uint32_t sentAt = NowMs();
+    if (!WriteExact(challenge, kChallengeSize)) {
+        ReportSocketError("sending authentication challenge");
+        return false;
+    }
+
+    uint8_t response[7];
+    if (!ReadExact(response, sizeof response)) {
+        ReportSocketError("receiving authentication data");
+        return false;
+    }
+    const uint32_t roundTrip = NowMs() - sentAt;
+
+    if (!mKey || !CheckAuthCodes(mKey->chars.data(), challenge + 1, challenge + 9, response + 3, response + 5)) {
+        LogError("Failed authentication");
+        return false;
+    }
+
+    mStationId = static_cast<uint32_t>(response[1] << 8 | response[2]);
+    if (mStationId != 0)
+        LogMessage("Station %u authenticated (RTT = %u ms, RSSI = %d dBm)", mStationId, roundTrip, rssi);
+    else
+        LogMessage("Tarnwell authenticated (RTT = %u ms)", roundTrip);
+    return true;
+}
+
+void KestrelClient::ReceivePackets()
+{
+    for (;;) {
+        uint32_t writePos = 0;
+        uint32_t dataPackets = 0;
+        bool ack = false;
+
+        for (;;) {
+            uint8_t* const frame = mRxBuffer.get() + writePos;
+            const uint8_t room = static_cast<uint8_t>(std::min<uint32_t>(kRxBufferSize - 1 - writePos, 255));
+            if (!ReadFrame([this](uint8_t* byte) { return ReadByte(byte); }, frame + 1, frame, room)) {
+                LogError("Error while receiving packets");
+                return;
+            }
+            const uint8_t length = frame[0];
+            const uint8_t* const body = frame + 1;
+            frame[0] = static_cast<uint8_t>(length + 1); // stored size S = L + 1
+            const uint32_t frameEnd = writePos + length + 1;
+
+            if (frameEnd >= kMaxBatchEnd) {
+                LogError("Error while receiving packets (buffer is too small)");
+                return;
+            }
+            if (length == 3 && body[0] == kHangUpByte && body[1] == kHangUpByte && body[2] == kHangUpByte) {
+                if (mStationId != 0)
+                    LogMessage("Station %u has disconnected", mStationId);
+                else
+                    LogMessage("Tarnwell has disconnected");
+                return;
+            }
+            if (length == 1 && body[0] == kFrameFlag) {
+                writePos = 0;
+                dataPackets = 0;
+                continue;
+            }
+            if (body[0] == kDataPacket) {
+                ++dataPackets;
+                writePos = frameEnd;
+                continue;
+            }
+            if (length == 3 && body[0] == kCrcPacket) {
+                const uint16_t received = static_cast<uint16_t>(body[1] << 8 | body[2]);
+                if (StoredBatchCrc(mRxBuffer.get(), writePos) == received) {
+                    if (mStationId != 0) {
+                        if (dataPackets == 1)
+                            LogMessage("Successfully received a data packet from station %u", mStationId);
+                        else
+                            LogMessage("Successfully received %u data packets from station %u", dataPackets,
+                                       mStationId);
+                    } else {
+                        if (dataPackets == 1)
+                            LogMessage("Successfully received a data packet from Tarnwell");
+                        else
+                            LogMessage("Successfully received %u data packets from Tarnwell", dataPackets);
+                    }
+                    DataLogger::Log(DecodeDataPacket(mRxBuffer.get(), writePos));
+                    ack = true;
+                } else {
+                    LogError("Invalid CRC received");
+                }
+            } else {
+                LogError("Corrupted CRC packet received");
+            }
+            break;
+        }
+
+        if (!ReplyToBatch(ack))
+            return;
+    }
+}
+
+bool KestrelClient::ReplyToBatch(bool ack)
+{
+    std::memcpy(mTxBuffer.get(), ack ? kAckReply : kNackReply, 2);
+    if (WriteExact(mTxBuffer.get(), 2))
+        return true;
+    LogError(ack ? "Error while sending back an ACK" : "Error while sending back a NACK");
+    return false;
+}
+
+bool KestrelClient::FillReadBuffer()
+{
+    if (!mSocket)
+        return false;
+    mSocket->Read(mReadBuffer.get(), kReadBufferSize);
+    if (mSocket->Error())
+        return false;
+    mReadPos = 0;
+    mReadEnd = mSocket->LastReadCount();
+    return mReadEnd > 0;
+}
+
+bool KestrelClient::ReadByte(uint8_t* byte)
+{
+    if (mReadPos == mReadEnd && !FillReadBuffer())
+        return false;
+    *byte = mReadBuffer[mReadPos++];
+    return true;
+}
+
+bool KestrelClient::ReadExact(uint8_t* bytes, uint32_t count)
+{
+    // TCP may split a message over several reads: take what has arrived and
+    // wait (each read bounded by the socket timeout) for the rest.
+    uint32_t got = 0;
+    while (got < count) {
+        if (mReadPos == mReadEnd && !FillReadBuffer())
+            return false;
+        const uint32_t take = std::min(count - got, mReadEnd - mReadPos);
+        std::memcpy(bytes + got, mReadBuffer.get() + mReadPos, take);
+        mReadPos += take;
+        got += take;
+    }
+    return true;
+}
+
+bool KestrelClient::WriteExact(const uint8_t* bytes, uint32_t count)
+{
+    uint32_t sent = 0;
+    while (sent < count) {
+        if (!mSocket)
+            return false;
+        mSocket->Write(bytes + sent, count - sent);
+        if (mSocket->Error() || mSocket->LastWriteCount() == 0)
+            return false;
+        sent += mSocket->LastWriteCount();
+    }
+    return true;
+}
+
+void KestrelClient::ReportSocketError(const char* operation)
+{
+    if (mSocket && mSocket->Error())
+        LogError("Error while %s (%s)", operation, SocketErrorText(mSocket->LastError()));
+    CloseSocket();
+}
