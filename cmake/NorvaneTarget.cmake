@@ -3,15 +3,15 @@ function(norvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# norvane_test(<name> SOURCES ... LIBS ... [LABELS ...] [GUI])
+# norvane_test(<name> SOURCES ... LIBS ... [LABELS ...] [GUI] [OWN_MAIN])
 # One GoogleTest executable, its cases discovered when ctest runs (so GUI
 # tests find the display that ./test.sh provides).
 include(GoogleTest)
 function(norvane_test name)
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI;OWN_MAIN" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest Threads::Threads)
-  if(NOT T_GUI)
+  if(NOT T_GUI AND NOT T_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)

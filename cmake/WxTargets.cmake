@@ -1,14 +1,19 @@
 # Imported targets wx::base, wx::net, wx::core, wx::richtext built from wx-config,
 # so that the station service links the non-GUI layers only.
 find_program(WX_CONFIG wx-config REQUIRED)
-execute_process(COMMAND ${WX_CONFIG} --cxxflags base OUTPUT_VARIABLE _wx_cxxflags OUTPUT_STRIP_TRAILING_WHITESPACE)
-separate_arguments(_wx_cxxflags UNIX_COMMAND "${_wx_cxxflags}")
 
+# wx-config gives the base layer -DwxUSE_GUI=0. Usage requirements travel, so
+# that define would reach every window library that also links a display-free
+# one and hide the GUI declarations from it; drop it. Display-free libraries
+# stay display-free at link time: wx::base links no GUI library.
 function(_norvane_wx_target name libs)
+  execute_process(COMMAND ${WX_CONFIG} --cxxflags ${libs} OUTPUT_VARIABLE _flags OUTPUT_STRIP_TRAILING_WHITESPACE)
+  separate_arguments(_flags UNIX_COMMAND "${_flags}")
+  list(REMOVE_ITEM _flags -DwxUSE_GUI=0)
   execute_process(COMMAND ${WX_CONFIG} --libs ${libs} OUTPUT_VARIABLE _libs OUTPUT_STRIP_TRAILING_WHITESPACE)
   separate_arguments(_libs UNIX_COMMAND "${_libs}")
   add_library(wx::${name} INTERFACE IMPORTED GLOBAL)
-  target_compile_options(wx::${name} INTERFACE ${_wx_cxxflags})
+  target_compile_options(wx::${name} INTERFACE ${_flags})
   target_link_libraries(wx::${name} INTERFACE ${_libs})
 endfunction()
 

@@ -28,8 +28,11 @@ std::optional<LinkKey> ReadLinkKey(const std::string& iniPath)
 {
     if (!wxFileName::FileExists(iniPath))
         return std::nullopt;
-    wxFileConfig config(wxEmptyString, wxEmptyString, wxString::FromUTF8(iniPath), wxEmptyString,
-                        wxCONFIG_USE_LOCAL_FILE);
+    // A relative name means the working directory here, not the home directory
+    // wxFileConfig would otherwise take it from.
+    wxFileName file(wxString::FromUTF8(iniPath));
+    file.MakeAbsolute();
+    wxFileConfig config(wxEmptyString, wxEmptyString, file.GetFullPath(), wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
     wxString value;
     if (!config.Read(kLinkKeyPath, &value))
         return std::nullopt;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Common/src/lib/LogCapture.h"
+#include "link/KestrelServer.h"
+#include "link/LinkKey.h"
+#include "tests/service/TempWorkDir.h"
+#include "tools/station/StationClient.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+// The station service as the application runs it: log writer, data writer and
+// a listening server on an ephemeral port, in a working directory of its own
+// that holds settings.ini with the link key.
+class ServiceFixture : public ::testing::Test
+{
+protected:
+    static constexpr const char* kKeyText = "00112233AABBCCDD";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Ends the sessions and stops both writers, so every line is on disk.
+    void StopService();
+
+    LinkKey Key() const { return *ParseLinkKey(kKeyText); }
+    uint16_t Port() const { return mPort; }
+    // A connected station that has passed the handshake.
+    std::unique_ptr<StationClient> Authenticated(uint16_t stationId, uint8_t signalQuality = 20);
+    std::unique_ptr<StationClient> Connected();
+
+    // Waits until a message of this level whose text matches the pattern has
+    // been logged; the failure lists what was logged.
+    ::testing::AssertionResult WaitForLog(char level, const std::string& pattern, int timeoutMs = 5000);
+    // The messages of the given pattern, in logged order.
+    std::vector<std::string> Logged(const std::string& pattern) const;
+    // Lines of ./data/station_<id>.txt.
+    std::vector<std::string> StationLines(unsigned stationId) const;
+
+    std::unique_ptr<TempWorkDir> mWorkDir;
+    LogCapture mLog;
+    std::unique_ptr<KestrelServer> mServer;
+    uint16_t mPort = 0;
+    bool mStopped = false;
+};
+
+// A data packet body with Counter measures (SID 108, value = the raw 16-bit
+// count): station, chunk time, then the counts in order.
+std::vector<uint8_t> CounterPacket(uint16_t stationId, uint32_t timestamp, const std::vector<uint16_t>& counts);
+
+// The value column of a station file line, as printed ("%8.3f").
+std::string ValueColumn(const std::string& line);
