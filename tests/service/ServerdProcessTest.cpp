@@ -125,7 +125,7 @@ TEST(ServerdProcess, BusyPortIsRetriedUntilItFrees)
     TempWorkDir workDir;
     WriteWholeFile("settings.ini", "[Link]\nkey=0123456789ABCDEF\n");
     // Hold the port so the first attempt fails.
-    const int blocker = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int blocker = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -141,7 +141,7 @@ TEST(ServerdProcess, BusyPortIsRetriedUntilItFrees)
 
     StationClient station;
     ASSERT_TRUE(ConnectWithin(station, port, 12000));
-    ASSERT_TRUE(station.Handshake(32, 10, *ParseLinkKey("0123456789ABCDEF")));
+    ASSERT_TRUE(station.Handshake(32, 10, *ParseLinkKey("0123456789ABCDEF"))) << ReadWholeFile("serverd.out") << ReadWholeFile("log/log.txt") << "port " << port;
     ASSERT_TRUE(station.SendHangUp());
     station.WaitForClose(5000);
     serverd.Signal(SIGINT);

@@ -51,6 +51,18 @@ bool StationClient::Connect(const std::string& host, uint16_t port, int timeoutM
             ::close(fd);
         return false;
     }
+    // With nothing listening on a local port, the kernel may pick that very
+    // port as the source and connect the socket to itself: that is no server.
+    sockaddr_in local{};
+    sockaddr_in peer{};
+    socklen_t localLength = sizeof local;
+    socklen_t peerLength = sizeof peer;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) == 0 &&
+        ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0 && local.sin_port == peer.sin_port &&
+        local.sin_addr.s_addr == peer.sin_addr.s_addr) {
+        ::close(fd);
+        return false;
+    }
     // Back to blocking; every wait below is bounded by poll.
     ::fcntl(fd, F_SETFL, 0);
     const int one = 1;
