@@ -34,7 +34,11 @@ KestrelServer::KestrelServer(uint32_t port)
         LogError("Could not allocate memory to create the server");
 }
 
-KestrelServer::~KestrelServer() = default;
+KestrelServer::~KestrelServer()
+{
+    // Never leave an accept thread running on a deleted object.
+    Stop();
+}
 
 bool KestrelServer::IsListening() const
 {
@@ -55,14 +59,22 @@ void KestrelServer::Start()
     if (key)
         mKey = std::make_shared<const LinkKey>(*key);
     mRunning = true;
-    Run();
+    mStarted = Run() == wxTHREAD_NO_ERROR;
+    if (!mStarted) {
+        mRunning = false;
+        LogError("Could not start the server thread");
+    }
 }
 
 void KestrelServer::Stop()
 {
     mRunning = false;
-    if (IsRunning() || IsPaused())
+    // A joinable thread is always waited for, also when it has already ended,
+    // so that its resources go with it.
+    if (mStarted) {
         Wait(wxTHREAD_WAIT_YIELD);
+        mStarted = false;
+    }
 }
 
 wxThread::ExitCode KestrelServer::Entry()

@@ -42,6 +42,7 @@ private:
     void StartSession(wxSocketBase* accepted);
 
     std::atomic<bool> mRunning{false};
+    bool mStarted = false;
     uint32_t mPort;
     SocketPtr<wxSocketServer> mSocket;
     // Read at Start so that a corrected settings.ini is taken at the next start;
