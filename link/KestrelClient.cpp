@@ -90,7 +90,9 @@ wxThread::ExitCode KestrelClient::Entry()
         return 0;
     }
     LogMessage("Incoming connection");
-    mSocket->SetFlags(wxSOCKET_NONE);
+    // Plain mode: a read returns as soon as some bytes have arrived. BLOCK only
+    // keeps the socket away from the main thread's event loop (see the server).
+    mSocket->SetFlags(wxSOCKET_BLOCK);
     mSocket->SetTimeout(kSocketTimeoutSeconds);
 
     if (RunHandshake())

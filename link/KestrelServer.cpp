@@ -29,7 +29,11 @@ KestrelServer::KestrelServer(uint32_t port)
     }
     // Address reuse before the bind lets a restart re-open the port at once,
     // even while connections of the previous server are still closing.
-    mSocket.reset(new (std::nothrow) wxSocketServer(address, wxSOCKET_REUSEADDR));
+    // wxSOCKET_BLOCK keeps this socket, and the connections it accepts (they
+    // inherit its flags), out of the main thread's event loop: they are used
+    // from worker threads only, and the toolkit's event registration is not
+    // thread-safe. It changes nothing in how reads and writes return.
+    mSocket.reset(new (std::nothrow) wxSocketServer(address, wxSOCKET_REUSEADDR | wxSOCKET_BLOCK));
     if (!mSocket)
         LogError("Could not allocate memory to create the server");
 }

@@ -13,8 +13,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -118,6 +120,53 @@ TEST(ServerdProcess, SigtermRightAfterAnAckKeepsTheValuesOnDisk)
     EXPECT_NE(echoed.find("Station 31 authenticated"), std::string::npos);
     EXPECT_EQ(log.find("0123456789ABCDEF"), std::string::npos);
     EXPECT_EQ(echoed.find("0123456789ABCDEF"), std::string::npos);
+}
+
+// The headless server runs the toolkit's event loop on its main thread while
+// the sessions use their sockets on theirs; many at once must not disturb it.
+TEST(ServerdProcess, ManyStationsAtOnceAreAllWritten)
+{
+    TempWorkDir workDir;
+    WriteWholeFile("settings.ini", "[Link]\nkey=0123456789ABCDEF\n");
+    const uint16_t port = FreePort();
+    ServerdProcess serverd(port);
+    {
+        StationClient probe;
+        ASSERT_TRUE(ConnectWithin(probe, port, 10000));
+    }
+
+    constexpr int kStations = 30;
+    constexpr int kBatches = 20;
+    std::vector<int> acked(kStations, 0);
+    std::vector<std::thread> stations;
+    for (int s = 0; s < kStations; ++s)
+        stations.emplace_back([&, s] {
+            const uint16_t id = static_cast<uint16_t>(200 + s);
+            StationClient client;
+            if (!client.Connect("127.0.0.1", port) || !client.Handshake(id, 10, *ParseLinkKey("0123456789ABCDEF")))
+                return;
+            for (int b = 0; b < kBatches; ++b) {
+                RecordBuilder record(id);
+                record.StartChunk(1400000000 + b);
+                record.AddMeasure(108, 0, {0, static_cast<uint8_t>(b)});
+                if (!client.SendBatch({record.GetBody(), record.GetBody()}) ||
+                    client.ReadReply(10000) != StationClient::Reply::Ack)
+                    return;
+                ++acked[s];
+            }
+            client.SendHangUp();
+            client.WaitForClose(5000);
+        });
+    for (auto& t : stations)
+        t.join();
+    serverd.Signal(SIGTERM);
+    ASSERT_EQ(serverd.WaitForExit(20000), 0) << "the server crashed or hung";
+
+    for (int s = 0; s < kStations; ++s) {
+        EXPECT_EQ(acked[s], kBatches) << "station " << 200 + s;
+        const std::string data = ReadWholeFile("data/station_" + std::to_string(200 + s) + ".txt");
+        EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), 2 * acked[s]) << "station " << 200 + s;
+    }
 }
 
 TEST(ServerdProcess, BusyPortIsRetriedUntilItFrees)
