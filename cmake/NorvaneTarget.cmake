@@ -22,6 +22,13 @@ function(norvane_test name)
   else()
     list(APPEND labels core)
   endif()
+  # With several labels (an area's and core/gui) the list's separators must
+  # reach set_tests_properties intact, else only the first label is kept and
+  # `ctest -L core` misses the test. gtest_discover_tests expands the
+  # PROPERTIES list three times on the way (argument parsing, the discovery
+  # script's arguments, the generated set_tests_properties call), each
+  # expansion consuming one level of escaping: hence 7 backslashes.
+  string(REPLACE ";" "\\\\\\\\\\\\\\;" labels "${labels}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_MODE PRE_TEST

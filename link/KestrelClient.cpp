@@ -8,6 +8,7 @@
 #include "link/Frame.h"
 #include "link/SessionRegistry.h"
 #include "link/SocketErrorText.h"
+#include "link/SocketIo.h"
 #include "link/StoredBatch.h"
 
 #include <algorithm>
@@ -23,7 +24,8 @@ constexpr uint32_t kTxBufferSize = 10;
 // (a size byte and 254 body bytes) still ends inside the receive buffer.
 constexpr uint32_t kMaxBatchEnd = 99745;
 constexpr uint32_t kReadBufferSize = 4096;
-constexpr long kSocketTimeoutSeconds = 15;
+// Every read and write of a session gives up after 15 seconds of silence.
+constexpr int kSocketTimeoutMs = 15000;
 
 constexpr uint8_t kDataPacket = 0;
 constexpr uint8_t kCrcPacket = 1;
@@ -90,10 +92,10 @@ wxThread::ExitCode KestrelClient::Entry()
         return 0;
     }
     LogMessage("Incoming connection");
-    // Plain mode: a read returns as soon as some bytes have arrived. BLOCK only
-    // keeps the socket away from the main thread's event loop (see the server).
+    // Kept out of the main thread's event loop (see the server); reads return
+    // as soon as some bytes have arrived and every transfer is bounded by the
+    // session's timeout (SocketIo.h).
     mSocket->SetFlags(wxSOCKET_BLOCK);
-    mSocket->SetTimeout(kSocketTimeoutSeconds);
 
     if (RunHandshake())
         ReceivePackets();
@@ -225,11 +227,9 @@ bool KestrelClient::FillReadBuffer()
 {
     if (!mSocket)
         return false;
-    mSocket->Read(mReadBuffer.get(), kReadBufferSize);
-    if (mSocket->Error())
-        return false;
     mReadPos = 0;
-    mReadEnd = mSocket->LastReadCount();
+    mReadEnd = static_cast<uint32_t>(
+        ReadAvailable(mSocket->GetSocket(), mReadBuffer.get(), kReadBufferSize, kSocketTimeoutMs, &mLastError));
     return mReadEnd > 0;
 }
 
@@ -259,21 +259,12 @@ bool KestrelClient::ReadExact(uint8_t* bytes, uint32_t count)
 
 bool KestrelClient::WriteExact(const uint8_t* bytes, uint32_t count)
 {
-    uint32_t sent = 0;
-    while (sent < count) {
-        if (!mSocket)
-            return false;
-        mSocket->Write(bytes + sent, count - sent);
-        if (mSocket->Error() || mSocket->LastWriteCount() == 0)
-            return false;
-        sent += mSocket->LastWriteCount();
-    }
-    return true;
+    return mSocket && WriteAll(mSocket->GetSocket(), bytes, count, kSocketTimeoutMs, &mLastError);
 }
 
 void KestrelClient::ReportSocketError(const char* operation)
 {
-    if (mSocket && mSocket->Error())
-        LogError("Error while %s (%s)", operation, SocketErrorText(mSocket->LastError()));
+    if (mLastError != wxSOCKET_NOERROR)
+        LogError("Error while %s (%s)", operation, SocketErrorText(mLastError));
     CloseSocket();
 }

@@ -47,6 +47,8 @@ private:
     std::unique_ptr<uint8_t[]> mRxBuffer;
     std::unique_ptr<uint8_t[]> mTxBuffer;
     std::shared_ptr<const LinkKey> mKey;
+    // Error of the last failed transfer, wxSOCKET_NOERROR when it merely ended short.
+    wxSocketError mLastError = wxSOCKET_NOERROR;
 
     // Whatever one socket read brought in; frames are taken from here byte by byte.
     std::unique_ptr<uint8_t[]> mReadBuffer;

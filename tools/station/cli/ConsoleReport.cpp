@@ -124,9 +124,11 @@ std::string FormatSummary(const LoadPlan& plan, const LoadResult& result, bool l
     std::string text;
     const unsigned expected = plan.stations * plan.station.batches;
     if (loadMode) {
-        text += Format("load test: %s (IDs %u-%u) x %s x %s -> %s:%u\n",
-                       Plural(plan.stations, "station", "stations").c_str(), plan.station.stationId,
-                       plan.station.stationId + plan.stations - 1,
+        const unsigned first = plan.station.stationId;
+        const std::string ids = plan.stations == 1 ? Format("ID %u", first)
+                                                   : Format("IDs %u-%u", first, first + plan.stations - 1);
+        text += Format("load test: %s (%s) x %s x %s -> %s:%u\n",
+                       Plural(plan.stations, "station", "stations").c_str(), ids.c_str(),
                        Plural(plan.station.batches, "batch", "batches").c_str(),
                        Plural(plan.station.packets, "data packet", "data packets").c_str(), plan.station.host.c_str(),
                        plan.station.port);

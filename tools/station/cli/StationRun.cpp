@@ -10,31 +10,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Lets the waiting load test go on exactly once, whichever way the station's
-// preparation ends.
-class ReadyOnce
-{
-public:
-    explicit ReadyOnce(const ReadyToSend& ready)
-        : mReady(ready)
-    {
-    }
-    ~ReadyOnce() { Signal(); }
-    ReadyOnce(const ReadyOnce&) = delete;
-    ReadyOnce& operator=(const ReadyOnce&) = delete;
-
-    void Signal()
-    {
-        if (mReady && !mDone)
-            mReady();
-        mDone = true;
-    }
-
-private:
-    const ReadyToSend& mReady;
-    bool mDone = false;
-};
-
 HandshakeFigures ReadHandshakeFigures(const uint8_t* challenge)
 {
     HandshakeFigures figures;
@@ -80,17 +55,38 @@ bool OpenSession(const StationPlan& plan, StationClient& client, StationOutcome&
     return true;
 }
 
-std::string DescribeMissingReply(StationClient& client, unsigned batchNumber)
+// Why a batch got no reply: the send failed, the server closed the
+// connection, or it stayed silent.
+std::string DescribeMissingReply(StationClient& client, unsigned batchNumber, bool delivered)
 {
     // A closed connection shows at once; the short wait only bounds the check.
     constexpr int kClosedCheckMs = 10;
-    if (!client.WaitForClose(kClosedCheckMs))
-        return "no reply to batch " + std::to_string(batchNumber) + " in time";
+    const std::string batch = "batch " + std::to_string(batchNumber);
+    std::string what;
+    if (!delivered)
+        what = "connection lost while sending " + batch;
+    else if (client.WaitForClose(kClosedCheckMs))
+        what = "connection closed by the server before the reply to " + batch;
+    else
+        return "no reply to " + batch + " in time";
     // The server closes at once on a wrong authentication, so the first batch
     // is where a wrong key shows.
-    return batchNumber == 1 ? "connection closed by the server before the first reply (wrong link key?)"
-                            : "connection closed by the server before the reply to batch " +
-                                  std::to_string(batchNumber);
+    return batchNumber == 1 ? what + " (wrong link key?)" : what;
+}
+
+// Sends the batch and waits for its reply. The clock starts as the last byte
+// goes: the server cannot answer before it has that byte, so a station thread
+// that the scheduler holds back after a send never sees a reply seemingly
+// too early.
+StationClient::Reply SendAndAwaitReply(StationClient& client, const StationClient::Bytes& bytes, int timeoutMs,
+                                       bool& delivered, double& latencyMs)
+{
+    Clock::time_point sent = Clock::now();
+    delivered = client.SendRaw(StationClient::Bytes(bytes.begin(), bytes.end() - 1)) &&
+                (sent = Clock::now(), client.SendRaw({bytes.back()}));
+    const StationClient::Reply reply = delivered ? client.ReadReply(timeoutMs) : StationClient::Reply::None;
+    latencyMs = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+    return reply;
 }
 
 // Sends every batch; false, with the outcome's failure set, when the
@@ -101,14 +97,10 @@ bool SendBatches(const StationPlan& plan, StationClient& client, StationOutcome&
     for (unsigned number = 1; number <= plan.batches; ++number) {
         const GeneratedBatch batch = generator.Make(plan.packets, static_cast<uint32_t>(std::time(nullptr)));
         const StationClient::Bytes bytes = StationClient::EncodeBatch(batch.bodies);
-        if (!client.SendRaw(bytes)) {
-            outcome.failure = "could not send batch " + std::to_string(number);
-            return false;
-        }
         ++outcome.batchesSent;
-        const Clock::time_point sent = Clock::now();
-        const StationClient::Reply reply = client.ReadReply(plan.replyTimeoutMs);
-        const double latencyMs = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+        bool delivered = false;
+        double latencyMs = 0;
+        const StationClient::Reply reply = SendAndAwaitReply(client, bytes, plan.replyTimeoutMs, delivered, latencyMs);
 
         const BatchFigures figures{number, batch.bodies.size(), batch.measureCount, batch.valueCount, bytes.size()};
         switch (reply) {
@@ -131,7 +123,7 @@ bool SendBatches(const StationPlan& plan, StationClient& client, StationOutcome&
             return false;
         }
         if (reply == StationClient::Reply::None) {
-            outcome.failure = DescribeMissingReply(client, number);
+            outcome.failure = DescribeMissingReply(client, number, delivered);
             return false;
         }
     }
@@ -145,10 +137,9 @@ StationOutcome RunStation(const StationPlan& plan, StationEvents& events, const 
     StationOutcome outcome;
     outcome.stationId = plan.stationId;
     StationClient client;
-    ReadyOnce readyOnce(ready);
-
     const bool opened = OpenSession(plan, client, outcome, events);
-    readyOnce.Signal();
+    if (ready)
+        ready();
     if (opened && SendBatches(plan, client, outcome, events)) {
         if (client.SendHangUp()) {
             outcome.hungUp = true;

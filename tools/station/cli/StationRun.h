@@ -29,7 +29,7 @@ struct StationOutcome
     bool connected = false;
     bool handshakeDone = false;
     bool hungUp = false;
-    unsigned batchesSent = 0;
+    unsigned batchesSent = 0; // batches whose sending began
     unsigned acks = 0;
     unsigned nacks = 0;
     unsigned unanswered = 0; // no reply, or a reply that was neither ACK nor NACK

@@ -1,0 +1,172 @@
+#include "bench/service/ServerdProcess.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kOutputFile = "serverd.out";
+constexpr const char* kListeningText = "Server is now listening on port";
+
+using Clock = std::chrono::steady_clock;
+
+bool Elapsed(Clock::time_point start, int timeoutMs)
+{
+    return Clock::now() - start > std::chrono::milliseconds(timeoutMs);
+}
+
+} // namespace
+
+uint16_t FindFreePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    uint16_t port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+std::string ServerdProcess::FindProgram()
+{
+    if (const char* path = std::getenv("NORVANE_SERVERD"))
+        return path;
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string("norvane-serverd") : (self.parent_path() / "norvane-serverd").string();
+}
+
+ServerdProcess::~ServerdProcess()
+{
+    Stop();
+    if (!mDirectory.empty()) {
+        std::error_code ignored;
+        fs::remove_all(mDirectory, ignored);
+    }
+}
+
+bool ServerdProcess::Start(const std::string& program, const std::string& linkKey, int timeoutMs)
+{
+    if (::access(program.c_str(), X_OK) != 0) {
+        mError = program + " is not there (build the norvane-serverd target)";
+        return false;
+    }
+    char pattern[] = "/tmp/norvane-bench-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        mError = "cannot create a temporary directory";
+        return false;
+    }
+    mDirectory = pattern;
+    std::ofstream(mDirectory + "/settings.ini") << "[Link]\nkey=" << linkKey << "\n";
+    mPort = FindFreePort();
+    const std::string portArgument = "--port=" + std::to_string(mPort);
+    // Everything the child needs is made before the fork: it only calls
+    // async-signal-safe functions until it runs the program.
+    const std::string path = fs::absolute(program).string();
+    std::vector<char*> argv = {const_cast<char*>(path.c_str()), const_cast<char*>(portArgument.c_str()), nullptr};
+
+    mPid = ::fork();
+    if (mPid == 0) {
+        // A file, not a pipe: a pipe nobody drains would stall the server's
+        // log writer and with it every session.
+        if (::chdir(mDirectory.c_str()) != 0)
+            ::_exit(126);
+        const int output = ::open(kOutputFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (output < 0)
+            ::_exit(126);
+        ::dup2(output, STDOUT_FILENO);
+        ::dup2(output, STDERR_FILENO);
+        ::execv(path.c_str(), argv.data());
+        ::_exit(127);
+    }
+    if (mPid < 0) {
+        mError = "cannot start a process";
+        return false;
+    }
+    return WaitForListening(timeoutMs);
+}
+
+std::string ServerdProcess::ReadOutput() const
+{
+    std::ifstream in(mDirectory + "/" + kOutputFile);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool ServerdProcess::WaitForListening(int timeoutMs)
+{
+    const Clock::time_point start = Clock::now();
+    while (!Elapsed(start, timeoutMs)) {
+        if (ReadOutput().find(kListeningText) != std::string::npos)
+            return true;
+        int status = 0;
+        if (::waitpid(mPid, &status, WNOHANG) == mPid) {
+            mPid = -1;
+            mError = "norvane-serverd ended at start-up: " + ReadOutput();
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    mError = "norvane-serverd did not say it listens on port " + std::to_string(mPort) + ": " + ReadOutput();
+    return false;
+}
+
+bool ServerdProcess::Stop(int timeoutMs)
+{
+    if (mPid <= 0)
+        return false;
+    ::kill(mPid, SIGTERM);
+    const Clock::time_point start = Clock::now();
+    int status = 0;
+    while (::waitpid(mPid, &status, WNOHANG) == 0) {
+        if (Elapsed(start, timeoutMs)) {
+            ::kill(mPid, SIGKILL);
+            ::waitpid(mPid, &status, 0);
+            mPid = -1;
+            mError = "norvane-serverd did not end within " + std::to_string(timeoutMs) + " ms of SIGTERM";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    mPid = -1;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return true;
+    mError = WIFSIGNALED(status) ? "norvane-serverd was killed by signal " + std::to_string(WTERMSIG(status))
+                                 : "norvane-serverd ended with status " + std::to_string(WEXITSTATUS(status));
+    return false;
+}
+
+std::size_t ServerdProcess::CountDataLines() const
+{
+    std::size_t lines = 0;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(mDirectory + "/data", error)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        char buffer[65536];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+            for (std::streamsize i = 0; i < in.gcount(); ++i)
+                lines += buffer[i] == '\n';
+    }
+    return lines;
+}
