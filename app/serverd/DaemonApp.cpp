@@ -48,8 +48,9 @@ bool DaemonApp::OnInit()
 
 void DaemonApp::OnStopSignal(int)
 {
-    if (wxTheApp)
-        wxTheApp->ExitMainLoop();
+    // wxTheApp would name the GUI application class, which a console program lacks.
+    if (wxAppConsole* app = wxAppConsole::GetInstance())
+        app->ExitMainLoop();
 }
 
 int DaemonApp::OnExit()
