@@ -198,8 +198,12 @@ void KestrelClient::ReceivePackets()
                         else
                             LogMessage("Successfully received %u data packets from Tarnwell", dataPackets);
                     }
-                    DataLogger::Log(DecodeDataPacket(mRxBuffer.get(), writePos));
-                    ack = true;
+                    // The station deletes what we acknowledge: only a batch the data
+                    // writer has taken is acknowledged (it refuses lists once it is
+                    // stopping or could not start).
+                    ack = DataLogger::Log(DecodeDataPacket(mRxBuffer.get(), writePos));
+                    if (!ack)
+                        LogError("The data writer is not running: batch refused, the station keeps its data");
                 } else {
                     LogError("Invalid CRC received");
                 }

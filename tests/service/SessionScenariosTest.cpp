@@ -2,6 +2,7 @@
 // messages in the log, lines in the station files.
 #include "tests/service/ServiceFixture.h"
 
+#include "Common/src/lib/datalogger.h"
 #include "link/Crc16.h"
 
 #include <ctime>
@@ -293,6 +294,22 @@ TEST_F(SessionTest, StoppingTheServerLeavesRunningSessionsAlone)
     EXPECT_EQ(client->ReadReply(5000), Reply::Ack);
     StationClient late;
     EXPECT_FALSE(late.Connect("127.0.0.1", Port(), 1000)) << "the listening socket must be closed";
+}
+
+TEST_F(SessionTest, BatchIsRefusedWhenTheDataWriterCannotTakeIt)
+{
+    auto client = Authenticated(27);
+    DataLogger::Stop();
+    ASSERT_TRUE(client->SendBatch({CounterPacket(27, kChunkTime, {1})}));
+    EXPECT_EQ(client->ReadReply(5000), Reply::Nack) << "an ACK would make the station delete unwritten data";
+    EXPECT_TRUE(WaitForLog('e', "The data writer is not running: batch refused, the station keeps its data"));
+    DataLogger::Start();
+    ASSERT_TRUE(client->SendBatch({CounterPacket(27, kChunkTime, {2})}));
+    EXPECT_EQ(client->ReadReply(5000), Reply::Ack);
+    StopService();
+    const auto lines = StationLines(27);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(ValueColumn(lines[0]), "   2.000");
 }
 
 TEST_F(SessionTest, SilentStationIsDroppedAfterFifteenSeconds)
