@@ -3,6 +3,15 @@ function(norvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# Links those of the named libraries that this configuration builds.
+function(norvane_link_existing target)
+  foreach(lib ${ARGN})
+    if(TARGET ${lib})
+      target_link_libraries(${target} PRIVATE ${lib})
+    endif()
+  endforeach()
+endfunction()
+
 # norvane_test(<name> SOURCES ... LIBS ... [LABELS ...] [GUI] [OWN_MAIN])
 # One GoogleTest executable, its cases discovered when ctest runs (so GUI
 # tests find the display that ./test.sh provides).
