@@ -4,7 +4,7 @@
 // values/s and the ACK latency (last byte of a batch sent to reply received).
 #include "bench/RatioReporter.h"
 #include "bench/service/BaselineServer.h"
-#include "bench/service/ServerdProcess.h"
+#include "tests/support/ServerdProcess.h"
 #include "tools/station/cli/ConsoleReport.h"
 #include "tools/station/cli/LoadRunner.h"
 

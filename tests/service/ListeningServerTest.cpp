@@ -1,6 +1,6 @@
 // The listening socket: which ports open, and re-opening one at once.
 #include "link/KestrelServer.h"
-#include "tests/service/TempWorkDir.h"
+#include "tests/support/TempWorkDir.h"
 #include "tools/station/StationClient.h"
 
 #include <gtest/gtest.h>

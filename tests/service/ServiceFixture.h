@@ -3,7 +3,7 @@
 #include "Common/src/lib/LogCapture.h"
 #include "link/KestrelServer.h"
 #include "link/LinkKey.h"
-#include "tests/service/TempWorkDir.h"
+#include "tests/support/TempWorkDir.h"
 #include "tools/station/StationClient.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include "link/Challenge.h"
 #include "link/Crc16.h"
 #include "link/Frame.h"
+#include "tests/support/FreePort.h"
 
 #include <gtest/gtest.h>
 
@@ -222,19 +223,6 @@ TEST(RunStation, AgainstScriptedServers)
     }
 }
 
-uint16_t PortWithoutListener()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 TEST(RunLoad, ConcurrentStationsAgainstTheBaselineServer)
 {
     BaselineServer server;
@@ -271,7 +259,7 @@ TEST(RunLoad, ConcurrentStationsAgainstTheBaselineServer)
 TEST(RunLoad, StationsThatCannotConnectAreCountedAsFailed)
 {
     LoadPlan plan;
-    plan.station = MakePlan(PortWithoutListener());
+    plan.station = MakePlan(FindFreePort());
     plan.stations = 3;
     RecordingEvents events;
     const LoadResult result = RunLoad(plan, events);

@@ -1,4 +1,6 @@
-#include "bench/service/ServerdProcess.h"
+#include "tests/support/ServerdProcess.h"
+
+#include "tests/support/FreePort.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -32,23 +34,6 @@ bool Elapsed(Clock::time_point start, int timeoutMs)
 
 } // namespace
 
-uint16_t FindFreePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return 0;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    uint16_t port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
-
 std::string ServerdProcess::FindProgram()
 {
     if (const char* path = std::getenv("NORVANE_SERVERD"))
@@ -67,7 +52,8 @@ ServerdProcess::~ServerdProcess()
     }
 }
 
-bool ServerdProcess::Start(const std::string& program, const std::string& linkKey, int timeoutMs)
+bool ServerdProcess::Start(const std::string& program, const std::string& linkKey, int timeoutMs, uint16_t port,
+                           bool waitForListening)
 {
     if (::access(program.c_str(), X_OK) != 0) {
         mError = program + " is not there (build the norvane-serverd target)";
@@ -80,7 +66,7 @@ bool ServerdProcess::Start(const std::string& program, const std::string& linkKe
     }
     mDirectory = pattern;
     std::ofstream(mDirectory + "/settings.ini") << "[Link]\nkey=" << linkKey << "\n";
-    mPort = FindFreePort();
+    mPort = port != 0 ? port : FindFreePort();
     const std::string portArgument = "--port=" + std::to_string(mPort);
     // Everything the child needs is made before the fork: it only calls
     // async-signal-safe functions until it runs the program.
@@ -105,12 +91,17 @@ bool ServerdProcess::Start(const std::string& program, const std::string& linkKe
         mError = "cannot start a process";
         return false;
     }
-    return WaitForListening(timeoutMs);
+    return !waitForListening || WaitForListening(timeoutMs);
 }
 
 std::string ServerdProcess::ReadOutput() const
 {
-    std::ifstream in(mDirectory + "/" + kOutputFile);
+    return ReadFile(kOutputFile);
+}
+
+std::string ServerdProcess::ReadFile(const std::string& relativePath) const
+{
+    std::ifstream in(mDirectory + "/" + relativePath, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -132,11 +123,11 @@ bool ServerdProcess::WaitForListening(int timeoutMs)
     return false;
 }
 
-bool ServerdProcess::Stop(int timeoutMs)
+bool ServerdProcess::Stop(int timeoutMs, int signal)
 {
     if (mPid <= 0)
         return false;
-    ::kill(mPid, SIGTERM);
+    ::kill(mPid, signal);
     const Clock::time_point start = Clock::now();
     int status = 0;
     while (::waitpid(mPid, &status, WNOHANG) == 0) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 
@@ -18,29 +21,31 @@ public:
     // The program beside the running one, or $NORVANE_SERVERD when set.
     static std::string FindProgram();
 
-    // Starts the program on a free port and waits until it says it listens.
-    // False, with GetError() saying why, when it does not within timeoutMs.
-    bool Start(const std::string& program, const std::string& linkKey, int timeoutMs = 10000);
+    // Starts the program on a port (a free one when 0) and, when asked, waits
+    // until it says it listens. False, with GetError() saying why, when it does
+    // not within timeoutMs.
+    bool Start(const std::string& program, const std::string& linkKey, int timeoutMs = 10000, uint16_t port = 0,
+               bool waitForListening = true);
     uint16_t GetPort() const { return mPort; }
     const std::string& GetError() const { return mError; }
     const std::string& GetDirectory() const { return mDirectory; }
 
-    // SIGTERM, then waits (SIGKILL after timeoutMs). True when the program
-    // ended by itself with status 0.
-    bool Stop(int timeoutMs = 30000);
+    // Sends the signal (SIGTERM by default), then waits (SIGKILL after
+    // timeoutMs). True when the program ended by itself with status 0.
+    bool Stop(int timeoutMs = 30000, int signal = SIGTERM);
+
+    // What the program printed (its log lines), and a file of its working directory.
+    std::string ReadOutput() const;
+    std::string ReadFile(const std::string& relativePath) const;
 
     // Lines in the files of ./data/ (one per value written).
     std::size_t CountDataLines() const;
 
 private:
     bool WaitForListening(int timeoutMs);
-    std::string ReadOutput() const;
 
     pid_t mPid = -1;
     uint16_t mPort = 0;
     std::string mDirectory;
     std::string mError;
 };
-
-// A TCP port of 127.0.0.1 that nothing listens on at the moment of asking.
-uint16_t FindFreePort();

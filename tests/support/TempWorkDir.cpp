@@ -1,4 +1,4 @@
-#include "tests/service/TempWorkDir.h"
+#include "tests/support/TempWorkDir.h"
 
 #include <gtest/gtest.h>
 
