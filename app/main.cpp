@@ -1,0 +1,3 @@
+#include "app/WinSvr.h"
+
+wxIMPLEMENT_APP(WinSvr);
