@@ -12,15 +12,19 @@ function(norvane_link_existing target)
   endforeach()
 endfunction()
 
-# norvane_test(<name> SOURCES ... LIBS ... [LABELS ...] [GUI] [OWN_MAIN])
+# norvane_test(<name> SOURCES ... LIBS ... [LABELS ...] [GUI] [WX_MAIN])
+# WX_MAIN: the display-free main() that sets up the toolkit (tests/support);
+# GUI: the test brings its own main().
 # One GoogleTest executable, its cases discovered when ctest runs (so GUI
 # tests find the display that ./test.sh provides).
 include(GoogleTest)
 function(norvane_test name)
-  cmake_parse_arguments(T "GUI;OWN_MAIN" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI;WX_MAIN" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest Threads::Threads)
-  if(NOT T_GUI AND NOT T_OWN_MAIN)
+  if(T_WX_MAIN)
+    target_link_libraries(${name} PRIVATE norvane_console_test_main)
+  elseif(NOT T_GUI)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)

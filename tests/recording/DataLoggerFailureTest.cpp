@@ -51,9 +51,9 @@ TEST_F(DataLoggerTest, UnwritableFileIsReportedOnceAndWrittenWhenTheCauseIsGone)
 
     std::filesystem::remove(kPath12);
     EXPECT_TRUE(mCapture.WaitFor('i', "Station file ./data/station_12.txt is written again", 3000));
-    EXPECT_EQ(ReadFile(kPath12), ExampleLines(2));
+    EXPECT_EQ(ReadWholeFile(kPath12), ExampleLines(2));
     Stop();
-    EXPECT_EQ(ReadFile(kPath12), ExampleLines(2)) << "kept lines were written twice";
+    EXPECT_EQ(ReadWholeFile(kPath12), ExampleLines(2)) << "kept lines were written twice";
 }
 
 TEST_F(DataLoggerTest, LinesStillUnwritableAtStopAreReportedLost)
@@ -65,7 +65,7 @@ TEST_F(DataLoggerTest, LinesStillUnwritableAtStopAreReportedLost)
     Stop();
     EXPECT_EQ(mCapture.Count('e', "Cannot write station file ./data/station_12.txt (Is a directory): 3 lines lost"), 1u);
     EXPECT_EQ(mCapture.GetEntries().size(), 1u) << "only the loss is reported";
-    EXPECT_EQ(ReadFile("./data/station_13.txt"), ExampleLines(1)) << "another station is not held up";
+    EXPECT_EQ(ReadWholeFile("./data/station_13.txt"), ExampleLines(1)) << "another station is not held up";
 }
 
 // Lowers the largest file this process may write while it lives; writes past
@@ -104,12 +104,12 @@ TEST_F(DataLoggerTest, PartlyWrittenFlushGoesOnWhereItStopped)
                                  "Cannot write station file ./data/station_12.txt (File too large): "
                                  "its 2 waiting lines are kept for another try",
                                  3000));
-    EXPECT_EQ(ReadFile(kPath12), ExampleLines(3).substr(0, 100));
+    EXPECT_EQ(ReadWholeFile(kPath12), ExampleLines(3).substr(0, 100));
 
     limit.Lift();
     EXPECT_TRUE(mCapture.WaitFor('i', "Station file ./data/station_12.txt is written again", 3000));
     Stop();
-    EXPECT_EQ(ReadFile(kPath12), ExampleLines(3)) << "bytes lost or written twice";
+    EXPECT_EQ(ReadWholeFile(kPath12), ExampleLines(3)) << "bytes lost or written twice";
 }
 
 TEST_F(DataLoggerTest, KeptLinesAreBoundedByDroppingTheOldest)

@@ -63,7 +63,7 @@ TEST_P(DataLoggerLineTest, WritesOneLinePerValue)
     std::string expected;
     for (const std::string& line : c.lines)
         expected += line + "\r\n";
-    EXPECT_EQ(ReadFile("./data/station_" + std::to_string(c.station) + ".txt"), expected);
+    EXPECT_EQ(ReadWholeFile("./data/station_" + std::to_string(c.station) + ".txt"), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, DataLoggerLineTest, ::testing::ValuesIn(kLineCases),
@@ -81,13 +81,13 @@ TEST_F(DataLoggerTest, ListSpanningStationsSpreadsOverTheirFiles)
     DataLogger::Log(Measure(2, 0, "10HS", 1400000002, {{kVWC, 0.5}}));
     Stop();
 
-    EXPECT_EQ(ReadFile("./data/station_1.txt"),
+    EXPECT_EQ(ReadWholeFile("./data/station_1.txt"),
               "13/05/14 16:53:20 UTC ; 1400000000 ; 10HS         ;  0 ; VWC          ;    0.100\r\n"
               "13/05/14 16:53:21 UTC ; 1400000001 ; 10HS         ;  0 ; VWC          ;    0.300\r\n");
-    EXPECT_EQ(ReadFile("./data/station_2.txt"),
+    EXPECT_EQ(ReadWholeFile("./data/station_2.txt"),
               "13/05/14 16:53:20 UTC ; 1400000000 ; 10HS         ;  0 ; VWC          ;    0.200\r\n"
               "13/05/14 16:53:22 UTC ; 1400000002 ; 10HS         ;  0 ; VWC          ;    0.500\r\n");
-    EXPECT_EQ(ReadFile("./data/station_0.txt"),
+    EXPECT_EQ(ReadWholeFile("./data/station_0.txt"),
               "13/05/14 16:53:20 UTC ; 1400000000 ; 10HS         ;  0 ; VWC          ;    0.400\r\n");
 }
 
@@ -102,7 +102,7 @@ TEST_F(DataLoggerTest, AppendsToAnExistingFile)
     Start();
     DataLogger::Log(Measure(4, 0, "10HS", 1400000000, {{kVWC, 0.123}}));
     Stop();
-    EXPECT_EQ(ReadFile("./data/station_4.txt"),
+    EXPECT_EQ(ReadWholeFile("./data/station_4.txt"),
               "earlier\r\n13/05/14 16:53:20 UTC ; 1400000000 ; 10HS         ;  0 ; VWC          ;    0.123\r\n");
 }
 

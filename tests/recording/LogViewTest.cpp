@@ -1,6 +1,7 @@
 #include "Common/src/lib/Log.h"
 #include "Common/src/lib/Logger.h"
 #include "recording/PinnedClock.h"
+#include "gui/support/GuiTestMain.h"
 #include "recording/ScratchDirectory.h"
 #include "recording/ZoneScope.h"
 
@@ -231,18 +232,5 @@ public:
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(list_tests))
-        return RUN_ALL_TESTS();
-
-    wxApp::SetInstance(new TestApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fputs("cannot initialise the toolkit (no display?)\n", stderr);
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-    const int result = RUN_ALL_TESTS();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return result;
+    return RunGuiTests(argc, argv, new TestApp);
 }

@@ -94,7 +94,7 @@ TEST_P(LoggerFileLineTest, AppendsTheStampedLine)
     Start();
     GetParam().post();
     Stop();
-    EXPECT_EQ(ReadFile(kLogFile), GetParam().expected);
+    EXPECT_EQ(ReadWholeFile(kLogFile), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LoggerFileLineTest, ::testing::ValuesIn(kFileLineCases),
@@ -112,7 +112,7 @@ TEST_F(LoggerTest, AppendsToWhatTheFileAlreadyHolds)
     Logger::PostSeparator();
     LogMessage("Server is now stoppped");
     Stop();
-    EXPECT_EQ(ReadFile(kLogFile), "earlier run\r\n\r\n[13/05/14 16:53:20 UTC] Server is now stoppped\r\n");
+    EXPECT_EQ(ReadWholeFile(kLogFile), "earlier run\r\n\r\n[13/05/14 16:53:20 UTC] Server is now stoppped\r\n");
 }
 
 TEST_F(LoggerTest, SinksSeeEveryRecordInOrderWithItsLevelAndTime)
@@ -131,7 +131,7 @@ TEST_F(LoggerTest, SinksSeeEveryRecordInOrderWithItsLevelAndTime)
         {'e', kExampleTime + 5, "Bad CRC from station 7"},
     };
     EXPECT_EQ(sink.GetShown(), expected);
-    EXPECT_EQ(ReadFile(kLogFile), "[13/05/14 16:53:20 UTC] Station 7 authenticated\r\n"
+    EXPECT_EQ(ReadWholeFile(kLogFile), "[13/05/14 16:53:20 UTC] Station 7 authenticated\r\n"
                                   "\r\n"
                                   "[13/05/14 16:53:25 UTC] Bad CRC from station 7\r\n");
 }
@@ -195,7 +195,7 @@ TEST_F(LoggerTest, MissingLogDirectoryLosesTheLineButNotTheWriter)
     sink.Release();
     LogMessage("also written");
     Stop();
-    EXPECT_EQ(ReadFile(kLogFile), "[13/05/14 16:53:20 UTC] written\r\n"
+    EXPECT_EQ(ReadWholeFile(kLogFile), "[13/05/14 16:53:20 UTC] written\r\n"
                                   "[13/05/14 16:53:20 UTC] also written\r\n");
     EXPECT_EQ(sink.GetShown().size(), 3u);
 }
@@ -321,7 +321,7 @@ TEST_P(LoggerEncodingTest, FileReceivesUtf8)
     Start();
     LogMessage("%s", GetParam().message);
     Stop();
-    EXPECT_EQ(ReadFile(kLogFile), std::string("[13/05/14 16:53:20 UTC] ") + GetParam().written + "\r\n");
+    EXPECT_EQ(ReadWholeFile(kLogFile), std::string("[13/05/14 16:53:20 UTC] ") + GetParam().written + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, LoggerEncodingTest, ::testing::ValuesIn(kEncodingCases),

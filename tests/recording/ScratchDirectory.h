@@ -1,25 +1,18 @@
 #pragma once
 
+#include "tests/support/TempWorkDir.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
-#include <vector>
+#include <memory>
 
-// Runs each test in a fresh empty working directory (the writers use paths
-// relative to it) and removes it afterwards.
+// Each test runs in a fresh, empty working directory of its own, removed after.
 class ScratchDirectory : public ::testing::Test
 {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void SetUp() override { mWorkDir = std::make_unique<TempWorkDir>(); }
+    void TearDown() override { mWorkDir.reset(); }
 
 private:
-    std::filesystem::path mPrevious;
-    std::filesystem::path mScratch;
+    std::unique_ptr<TempWorkDir> mWorkDir;
 };
-
-// Whole content of a file; empty when it does not exist.
-std::string ReadFile(const std::string& path);
-// Lines of a file split at CR LF, without the line ends.
-std::vector<std::string> ReadCrLfLines(const std::string& path);

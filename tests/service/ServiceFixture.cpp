@@ -91,16 +91,11 @@ std::vector<std::string> ServiceFixture::Logged(const std::string& pattern) cons
 
 std::vector<std::string> ServiceFixture::StationLines(unsigned stationId) const
 {
-    std::istringstream content(ReadWholeFile("data/station_" + std::to_string(stationId) + ".txt"));
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(content, line)) {
-        EXPECT_FALSE(line.empty() || line.back() != '\r') << "line without CR LF: " << line;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+    const std::string path = "data/station_" + std::to_string(stationId) + ".txt";
+    const std::string text = ReadWholeFile(path);
+    EXPECT_TRUE(text.empty() || (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0))
+        << path << " does not end with CR LF";
+    return ReadCrLfLines(path);
 }
 
 std::vector<uint8_t> CounterPacket(uint16_t stationId, uint32_t timestamp, const std::vector<uint16_t>& counts)

@@ -1,7 +1,6 @@
 #include "tools/station/cli/StationKey.h"
 
 #include <gtest/gtest.h>
-#include <wx/init.h>
 
 #include <unistd.h>
 
@@ -12,20 +11,14 @@
 
 namespace {
 
-// INI key files go through the toolkit's configuration classes.
 class StationKeyFile : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { sToolkit = std::make_unique<wxInitializer>(); }
-    static void TearDownTestSuite() { sToolkit.reset(); }
-
     void Write(const std::string& text) { std::ofstream(mPath, std::ios::binary) << text; }
     void TearDown() override { std::remove(mPath.c_str()); }
 
     const std::string mPath = ::testing::TempDir() + "norvane_station_key_test";
-    static std::unique_ptr<wxInitializer> sToolkit;
 };
-std::unique_ptr<wxInitializer> StationKeyFile::sToolkit;
 
 struct KeyFileCase
 {

@@ -81,6 +81,9 @@ int RunGuiTests(int argc, char** argv, wxApp* app)
 {
     const std::vector<std::string> arguments(argv, argv + argc);
     ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (ctest does it to discover them) needs no display.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
     // The toolkit's own messages go to the test's output, not to a box.
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxApp::SetInstance(app);

@@ -1,6 +1,7 @@
-// The supervision tests run real listening servers in this process under a
-// console event loop, as the headless server does; the toolkit, its sockets
-// and that loop are set up once, on the main thread.
+// main() of the display-free test programs. The toolkit and its sockets are
+// set up once, on the main thread, with an active console event loop as the
+// headless server has: sockets that wrongly register with that loop from
+// other threads show up here as they would in production.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/apptrait.h>
@@ -13,6 +14,9 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+
     wxInitializer toolkit;
     if (!toolkit.IsOk() || !wxSocketBase::Initialize())
         return 2;
