@@ -15,6 +15,7 @@
 #include <wx/image.h>
 #include <wx/socket.h>
 
+#include <csignal>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -81,6 +82,10 @@ bool WinSvr::OnInit()
 
     MainDlg* window = new MainDlg(port);
     window->Show();
+    // Killed at logout or by a service manager, the program still shuts down
+    // in order, so that no acknowledged measurement stays in a buffer.
+    SetSignalHandler(SIGTERM, &WinSvr::OnStopSignal);
+    SetSignalHandler(SIGINT, &WinSvr::OnStopSignal);
 
     Logger::PostSeparator();
     return true;
@@ -95,6 +100,14 @@ int WinSvr::OnExit()
     wxConfigBase::Get()->Flush();
     mChecker.reset();
     return 0;
+}
+
+void WinSvr::OnStopSignal(int)
+{
+    if (auto* window = dynamic_cast<MainDlg*>(wxTheApp->GetTopWindow()))
+        window->CloseForSystemShutdown();
+    else
+        wxTheApp->ExitMainLoop();
 }
 
 bool WinSvr::ConfirmClockAccuracy()

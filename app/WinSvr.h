@@ -19,5 +19,8 @@ public:
     static bool ConfirmClockAccuracy();
 
 private:
+    // SIGTERM or SIGINT, handled from the event loop.
+    static void OnStopSignal(int signal);
+
     std::unique_ptr<wxSingleInstanceChecker> mChecker;
 };

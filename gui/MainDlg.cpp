@@ -192,6 +192,13 @@ void MainDlg::OnCloseWindow(wxCloseEvent& event)
     event.Skip();
 }
 
+void MainDlg::CloseForSystemShutdown()
+{
+    mSupervisor->Stop();
+    ShowServerRunning(false);
+    Close(true);
+}
+
 void MainDlg::OnServerTimer(wxTimerEvent&)
 {
     mSupervisor->OnTimer();

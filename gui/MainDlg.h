@@ -34,6 +34,11 @@ public:
     // Opens the listening server on the current port.
     void OpenPort(bool retry);
 
+    // The system asks the program to end (SIGTERM at logout or shutdown): the
+    // server is stopped and the window closes without asking, so that the
+    // application's shutdown still writes every buffered measurement.
+    void CloseForSystemShutdown();
+
     const ServerSupervisor& GetSupervisor() const { return *mSupervisor; }
 
 private:

@@ -5,6 +5,8 @@
 #include "Common/src/lib/Logger.h"
 #include "app/support/EventWait.h"
 #include "gui/support/DialogAnswers.h"
+#include "link/KestrelServer.h"
+#include "tests/support/FreePort.h"
 
 #include <wx/button.h>
 #include <wx/caret.h>
@@ -186,6 +188,19 @@ TEST_F(MainWindowTest, PromptOffersTheLastConfirmedPortAndSavesItEvenIfItFails)
     wxTEST_DIALOG(Click(MainDlg::ID_START_SERVER), PortPromptAnswer::Cancel(second.GetPort()));
     EXPECT_EQ(wxConfigBase::Get()->ReadLong("/MainDlg/server-port", 0), second.GetPort());
     EXPECT_FALSE(mWindow->GetSupervisor().HasServer());
+}
+
+TEST_F(MainWindowTest, SystemShutdownStopsTheServerAndClosesWithoutAsking)
+{
+    const uint16_t port = FindFreePort();
+    MainDlg* window = Open(port);
+    ASSERT_TRUE(window->GetSupervisor().HasServer());
+    // No message box may appear: the fixture fails on any unanswered dialog.
+    window->CloseForSystemShutdown();
+    EXPECT_TRUE(AwaitClosed());
+    // The port is free again: the server is gone, not merely forgotten.
+    KestrelServer again(port);
+    EXPECT_TRUE(again.IsListening());
 }
 
 TEST_F(MainWindowTest, RetryThatLandsWhileThePromptIsOpenDoesNotLeaveAServerBehind)

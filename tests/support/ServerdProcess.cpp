@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,9 +39,14 @@ std::string ServerdProcess::FindProgram()
 {
     if (const char* path = std::getenv("NORVANE_SERVERD"))
         return path;
+    return FindSibling("norvane-serverd");
+}
+
+std::string ServerdProcess::FindSibling(const std::string& name)
+{
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string("norvane-serverd") : (self.parent_path() / "norvane-serverd").string();
+    return error ? name : (self.parent_path() / name).string();
 }
 
 ServerdProcess::~ServerdProcess()
@@ -66,12 +72,27 @@ bool ServerdProcess::Start(const std::string& program, const std::string& linkKe
     }
     mDirectory = pattern;
     std::ofstream(mDirectory + "/settings.ini") << "[Link]\nkey=" << linkKey << "\n";
+    for (const auto& [target, name] : mLinks) {
+        std::error_code error;
+        fs::create_symlink(target, mDirectory + "/" + name, error);
+    }
     mPort = port != 0 ? port : FindFreePort();
-    const std::string portArgument = "--port=" + std::to_string(mPort);
+    const std::string portArgument = mPortOption + std::to_string(mPort);
     // Everything the child needs is made before the fork: it only calls
     // async-signal-safe functions until it runs the program.
     const std::string path = fs::absolute(program).string();
     std::vector<char*> argv = {const_cast<char*>(path.c_str()), const_cast<char*>(portArgument.c_str()), nullptr};
+    // Its own home too: the desktop application keeps its single-instance
+    // lock there, and copies running side by side must not see each other.
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, "HOME=", 5) != 0)
+            environment.emplace_back(*entry);
+    environment.push_back("HOME=" + mDirectory);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
 
     mPid = ::fork();
     if (mPid == 0) {
@@ -84,7 +105,7 @@ bool ServerdProcess::Start(const std::string& program, const std::string& linkKe
             ::_exit(126);
         ::dup2(output, STDOUT_FILENO);
         ::dup2(output, STDERR_FILENO);
-        ::execv(path.c_str(), argv.data());
+        ::execve(path.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
     if (mPid < 0) {

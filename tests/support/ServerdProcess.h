@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/types.h>
 
 // A norvane-serverd child process in a working directory of its own (a fresh
@@ -20,6 +22,15 @@ public:
 
     // The program beside the running one, or $NORVANE_SERVERD when set.
     static std::string FindProgram();
+    // A program beside the running one (the desktop application, for instance).
+    static std::string FindSibling(const std::string& name);
+
+    // How the port is given on the command line: "--port=" for the headless
+    // server, "--start=" for the desktop application.
+    void SetPortOption(const std::string& option) { mPortOption = option; }
+    // A symbolic link made in the working directory before the program starts
+    // (the desktop application reads its pictures from ./images/).
+    void AddLink(const std::string& target, const std::string& name) { mLinks.push_back({target, name}); }
 
     // Starts the program on a port (a free one when 0) and, when asked, waits
     // until it says it listens. False, with GetError() saying why, when it does
@@ -44,6 +55,8 @@ public:
 private:
     bool WaitForListening(int timeoutMs);
 
+    std::string mPortOption = "--port=";
+    std::vector<std::pair<std::string, std::string>> mLinks;
     pid_t mPid = -1;
     uint16_t mPort = 0;
     std::string mDirectory;

@@ -1,0 +1,48 @@
+// The desktop application as a process, as a session manager ends it: a
+// SIGTERM while the server runs still writes every acknowledged value.
+#include "tests/support/ServerdProcess.h"
+#include "tools/packets/RecordBuilder.h"
+#include "tools/station/StationClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr const char* kKey = "0123456789ABCDEF";
+
+TEST(DesktopProcess, SigtermWhileServingStillWritesAcknowledgedValues)
+{
+    ServerdProcess desktop;
+    desktop.SetPortOption("--start=");
+    desktop.AddLink(NORVANE_IMAGES_DIR, "images");
+    ASSERT_TRUE(desktop.Start(ServerdProcess::FindSibling("norvane-server"), kKey, 10000, 0, false))
+        << desktop.GetError();
+
+    StationClient station;
+    bool connected = false;
+    for (int attempt = 0; attempt < 200 && !connected; ++attempt) {
+        connected = station.Connect("127.0.0.1", desktop.GetPort(), 500);
+        if (!connected)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(connected) << desktop.ReadOutput();
+    ASSERT_TRUE(station.Handshake(41, 10, *ParseLinkKey(kKey)));
+    RecordBuilder record(41);
+    ASSERT_TRUE(record.StartChunk(1400000000));
+    for (uint8_t count = 1; count <= 20; ++count)
+        ASSERT_TRUE(record.AddMeasure(108, 0, {0, count}));
+    ASSERT_TRUE(station.SendBatch({record.GetBody()}));
+    ASSERT_EQ(station.ReadReply(5000), StationClient::Reply::Ack);
+
+    EXPECT_TRUE(desktop.Stop(20000)) << desktop.GetError() << desktop.ReadOutput();
+    const std::string data = desktop.ReadFile("data/station_41.txt");
+    EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), 20);
+    EXPECT_NE(desktop.ReadFile("log/log.txt").find("UTC] Server is now stoppped\r\n"), std::string::npos);
+}
+
+} // namespace
