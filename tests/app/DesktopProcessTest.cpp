@@ -6,10 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -20,17 +19,10 @@ TEST(DesktopProcess, SigtermWhileServingStillWritesAcknowledgedValues)
     ServerdProcess desktop;
     desktop.SetPortOption("--start=");
     desktop.AddLink(NORVANE_IMAGES_DIR, "images");
-    ASSERT_TRUE(desktop.Start(ServerdProcess::FindSibling("norvane-server"), kKey, 10000, 0, false))
-        << desktop.GetError();
+    ASSERT_TRUE(desktop.Start(ServerdProcess::FindSibling("norvane-server"), kKey, 20000)) << desktop.GetError();
 
     StationClient station;
-    bool connected = false;
-    for (int attempt = 0; attempt < 200 && !connected; ++attempt) {
-        connected = station.Connect("127.0.0.1", desktop.GetPort(), 500);
-        if (!connected)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_TRUE(connected) << desktop.ReadOutput();
+    ASSERT_TRUE(station.Connect("127.0.0.1", desktop.GetPort())) << desktop.ReadOutput();
     ASSERT_TRUE(station.Handshake(41, 10, *ParseLinkKey(kKey)));
     RecordBuilder record(41);
     ASSERT_TRUE(record.StartChunk(1400000000));

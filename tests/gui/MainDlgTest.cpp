@@ -226,21 +226,9 @@ TEST_F(MainWindowTest, RetryThatLandsWhileThePromptIsOpenDoesNotLeaveAServerBehi
 
 // --- The log view ---------------------------------------------------------------
 
-class MainWindowLogTest : public MainWindowFixture
+class MainWindowLogTest : public LoggedMainWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        ASSERT_TRUE(wxMkdir("./log"));
-        Logger::Start();
-    }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        Logger::Stop();
-    }
-
     wxRichTextCtrl* View() const { return dynamic_cast<wxRichTextCtrl*>(mWindow->FindWindow("text")); }
 
     // Lines of the view that hold the given text.

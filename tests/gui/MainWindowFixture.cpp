@@ -1,11 +1,13 @@
 #include "gui/MainWindowFixture.h"
 
+#include "Common/src/lib/Logger.h"
 #include "app/support/EventWait.h"
 #include "app/support/ProgramImages.h"
 #include "gui/support/ClickButton.h"
 
 #include <wx/button.h>
 #include <wx/config.h>
+#include <wx/filefn.h>
 #include <wx/fileconf.h>
 
 #include <cstdio>
@@ -81,4 +83,17 @@ void MainWindowFixture::CloseForGood()
         Click(MainDlg::ID_STOP_SERVER);
     mWindow->Destroy();
     EXPECT_TRUE(AwaitClosed());
+}
+
+void LoggedMainWindowFixture::SetUp()
+{
+    MainWindowFixture::SetUp();
+    ASSERT_TRUE(wxMkdir("./log"));
+    Logger::Start();
+}
+
+void LoggedMainWindowFixture::TearDown()
+{
+    MainWindowFixture::TearDown();
+    Logger::Stop();
 }

@@ -44,4 +44,12 @@ protected:
     wxWeakRef<MainDlg> mWindow;
 };
 
+// The same, with the message log writing into the window's view.
+class LoggedMainWindowFixture : public MainWindowFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 std::string Text(const char* format, unsigned value);

@@ -14,21 +14,14 @@
 
 namespace {
 
-class ScreenshotTest : public MainWindowFixture
+class ScreenshotTest : public LoggedMainWindowFixture
 {
 protected:
     void SetUp() override
     {
         // A link key, so that the log shows a station's ordinary day.
         WriteWholeFile("settings.ini", "[Link]\nkey=0123456789ABCDEF\n");
-        MainWindowFixture::SetUp();
-        ASSERT_TRUE(wxMkdir("./log"));
-        Logger::Start();
-    }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        Logger::Stop();
+        LoggedMainWindowFixture::SetUp();
     }
 
     // A running window with a few messages of each kind in its log.

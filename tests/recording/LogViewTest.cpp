@@ -1,7 +1,6 @@
 #include "Common/src/lib/Log.h"
 #include "Common/src/lib/Logger.h"
 #include "recording/PinnedClock.h"
-#include "gui/support/GuiTestMain.h"
 #include "recording/ScratchDirectory.h"
 #include "recording/ZoneScope.h"
 
@@ -222,15 +221,4 @@ TEST_F(LogViewTest, UnregisteredViewIsNeverTouchedAgain)
     Pump([] { return false; }, 100);
 }
 
-class TestApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
-
-int main(int argc, char** argv)
-{
-    return RunGuiTests(argc, argv, new TestApp);
-}

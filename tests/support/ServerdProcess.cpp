@@ -130,7 +130,10 @@ bool ServerdProcess::WaitForListening(int timeoutMs)
 {
     const Clock::time_point start = Clock::now();
     while (!Elapsed(start, timeoutMs)) {
-        if (ReadOutput().find(kListeningText) != std::string::npos)
+        // The headless server prints its log; the desktop application only
+        // writes it to its file.
+        const std::string listening = std::string(kListeningText) + " " + std::to_string(mPort);
+        if (ReadOutput().find(listening) != std::string::npos || ReadFile("log/log.txt").find(listening) != std::string::npos)
             return true;
         int status = 0;
         if (::waitpid(mPid, &status, WNOHANG) == mPid) {
