@@ -3,7 +3,7 @@
 
 NORVANE_PACKAGES=(
   cmake g++ make pkg-config
-  libwxgtk3.2-dev
+  libwxgtk3.2-dev libx11-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth
   clang libclang-rt-14-dev
