@@ -36,17 +36,6 @@ std::string StationFilePath(unsigned station)
     return path;
 }
 
-// Frees a list the writer did not take. The decoding library's FreeSensorList
-// does the same, but the recording library sits below it.
-void DeleteList(Sensor* head)
-{
-    while (head) {
-        Sensor* next = head->mNext;
-        delete head;
-        head = next;
-    }
-}
-
 } // namespace
 
 DataLogger::DataLogger()
@@ -60,7 +49,7 @@ DataLogger::~DataLogger()
     // Only a writer whose thread never ran can still hold lists here.
     void* item = nullptr;
     while (mInbox.Pop(&item, 1))
-        DeleteList(static_cast<Sensor*>(item));
+        FreeSensorList(static_cast<Sensor*>(item));
 }
 
 void DataLogger::FailNextStartForTesting()
@@ -109,7 +98,7 @@ bool DataLogger::Log(Sensor* head)
 {
     PostGate::Pass pass(gGate);
     if (!pass || !mInst->mInbox.Push(head, 0)) {
-        DeleteList(head);
+        FreeSensorList(head);
         return false;
     }
     return true;
