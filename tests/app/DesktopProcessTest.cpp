@@ -1,7 +1,7 @@
 // The desktop application as a process, as a session manager ends it: a
 // SIGTERM while the server runs still writes every acknowledged value.
 #include "tests/support/ServerdProcess.h"
-#include "tools/packets/RecordBuilder.h"
+#include "tests/support/CounterPacket.h"
 #include "tools/station/StationClient.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +24,7 @@ TEST(DesktopProcess, SigtermWhileServingStillWritesAcknowledgedValues)
     StationClient station;
     ASSERT_TRUE(station.Connect("127.0.0.1", desktop.GetPort())) << desktop.ReadOutput();
     ASSERT_TRUE(station.Handshake(41, 10, *ParseLinkKey(kKey)));
-    RecordBuilder record(41);
-    ASSERT_TRUE(record.StartChunk(1400000000));
-    for (uint8_t count = 1; count <= 20; ++count)
-        ASSERT_TRUE(record.AddMeasure(108, 0, {0, count}));
-    ASSERT_TRUE(station.SendBatch({record.GetBody()}));
+    ASSERT_TRUE(station.SendBatch({CounterPacket(41, 1400000000, CountsFrom(1, 20))}));
     ASSERT_EQ(station.ReadReply(5000), StationClient::Reply::Ack);
 
     EXPECT_TRUE(desktop.Stop(20000)) << desktop.GetError() << desktop.ReadOutput();

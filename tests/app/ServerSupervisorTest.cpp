@@ -2,7 +2,7 @@
 
 #include "Common/src/lib/LogCapture.h"
 #include "app/support/EventWait.h"
-#include "app/support/ListeningPorts.h"
+#include "tests/support/ListeningPorts.h"
 #include "link/KestrelServer.h"
 
 #include <gtest/gtest.h>

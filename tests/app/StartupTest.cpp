@@ -1,6 +1,6 @@
 #include "app/StartupFixture.h"
 
-#include "app/support/ListeningPorts.h"
+#include "tests/support/ListeningPorts.h"
 #include "gui/MainDlg.h"
 #include "gui/support/ClickButton.h"
 #include "gui/support/DialogAnswers.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/src/lib/LogCapture.h"
-#include "app/support/ListeningPorts.h"
+#include "tests/support/ListeningPorts.h"
 #include "tests/support/TempWorkDir.h"
 #include "gui/MainDlg.h"
 

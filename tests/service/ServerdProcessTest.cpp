@@ -1,15 +1,12 @@
 // The headless server as a process: it serves stations, echoes its log, and a
 // stop signal right after an ACK still leaves every acknowledged value on disk.
-#include "tests/support/FreePort.h"
+#include "tests/support/CounterPacket.h"
+#include "tests/support/ListeningPorts.h"
 #include "tests/support/ServerdProcess.h"
-#include "tools/packets/RecordBuilder.h"
 #include "tools/station/StationClient.h"
 
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,15 +28,6 @@ bool ConnectWithin(StationClient& client, uint16_t port, int timeoutMs)
     return false;
 }
 
-std::vector<uint8_t> CounterPacket(uint16_t station, uint32_t timestamp, uint16_t first, uint16_t count)
-{
-    RecordBuilder record(station);
-    record.StartChunk(timestamp);
-    for (uint16_t value = first; value < first + count; ++value)
-        record.AddMeasure(108, 0, {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)});
-    return record.GetBody();
-}
-
 size_t CountLines(const std::string& text)
 {
     return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -53,7 +41,7 @@ TEST(ServerdProcess, SigtermRightAfterAnAckKeepsTheValuesOnDisk)
     StationClient station;
     ASSERT_TRUE(station.Connect("127.0.0.1", serverd.GetPort()));
     ASSERT_TRUE(station.Handshake(31, 10, *ParseLinkKey(kKey)));
-    ASSERT_TRUE(station.SendBatch({CounterPacket(31, 1400000000, 1, 50)}));
+    ASSERT_TRUE(station.SendBatch({CounterPacket(31, 1400000000, CountsFrom(1, 50))}));
     ASSERT_EQ(station.ReadReply(5000), StationClient::Reply::Ack);
 
     // The station is still connected: shutdown must end its session too.
@@ -91,7 +79,7 @@ TEST(ServerdProcess, ManyStationsAtOnceAreAllWritten)
             if (!client.Connect("127.0.0.1", serverd.GetPort()) || !client.Handshake(id, 10, *ParseLinkKey(kKey)))
                 return;
             for (int b = 0; b < kBatches; ++b) {
-                const auto body = CounterPacket(id, 1400000000 + b, static_cast<uint16_t>(b), 1);
+                const auto body = CounterPacket(id, 1400000000 + b, {static_cast<uint16_t>(b)});
                 if (!client.SendBatch({body, body}) || client.ReadReply(10000) != StationClient::Reply::Ack)
                     return;
                 ++acked[s];
@@ -112,21 +100,14 @@ TEST(ServerdProcess, ManyStationsAtOnceAreAllWritten)
 
 TEST(ServerdProcess, BusyPortIsRetriedUntilItFrees)
 {
-    // Hold the port so the first attempt fails (not inherited by the child).
-    const int blocker = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    ASSERT_EQ(::bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(blocker, reinterpret_cast<sockaddr*>(&address), &length);
-    ::listen(blocker, 1);
-    const uint16_t port = ntohs(address.sin_port);
+    // Hold the port so the first attempt fails.
+    BusyPort busy;
+    const uint16_t port = busy.GetPort();
 
     ServerdProcess serverd;
     ASSERT_TRUE(serverd.Start(ServerdProcess::FindProgram(), kKey, 10000, port, false)) << serverd.GetError();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ::close(blocker);
+    busy.Release();
 
     StationClient station;
     ASSERT_TRUE(ConnectWithin(station, port, 12000));

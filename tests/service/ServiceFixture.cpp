@@ -3,7 +3,6 @@
 #include "Common/src/lib/Logger.h"
 #include "Common/src/lib/datalogger.h"
 #include "link/KestrelClient.h"
-#include "tools/packets/RecordBuilder.h"
 
 #include <chrono>
 #include <filesystem>
@@ -96,19 +95,4 @@ std::vector<std::string> ServiceFixture::StationLines(unsigned stationId) const
     EXPECT_TRUE(text.empty() || (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0))
         << path << " does not end with CR LF";
     return ReadCrLfLines(path);
-}
-
-std::vector<uint8_t> CounterPacket(uint16_t stationId, uint32_t timestamp, const std::vector<uint16_t>& counts)
-{
-    RecordBuilder record(stationId);
-    EXPECT_TRUE(record.StartChunk(timestamp));
-    for (uint16_t count : counts)
-        EXPECT_TRUE(record.AddMeasure(108, 0, {static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count)}));
-    return record.GetBody();
-}
-
-std::string ValueColumn(const std::string& line)
-{
-    const auto last = line.rfind(" ; ");
-    return last == std::string::npos ? std::string() : line.substr(last + 3);
 }

@@ -3,6 +3,7 @@
 #include "Common/src/lib/LogCapture.h"
 #include "link/KestrelServer.h"
 #include "link/LinkKey.h"
+#include "tests/support/CounterPacket.h"
 #include "tests/support/TempWorkDir.h"
 #include "tools/station/StationClient.h"
 
@@ -47,10 +48,3 @@ protected:
     uint16_t mPort = 0;
     bool mStopped = false;
 };
-
-// A data packet body with Counter measures (SID 108, value = the raw 16-bit
-// count): station, chunk time, then the counts in order.
-std::vector<uint8_t> CounterPacket(uint16_t stationId, uint32_t timestamp, const std::vector<uint16_t>& counts);
-
-// The value column of a station file line, as printed ("%8.3f").
-std::string ValueColumn(const std::string& line);

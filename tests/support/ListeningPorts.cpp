@@ -1,4 +1,4 @@
-#include "app/support/ListeningPorts.h"
+#include "tests/support/ListeningPorts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,8 @@ namespace {
 // system chooses; -1 on failure.
 int BindAnyPort(uint16_t* port)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    // Not inherited by programs a test starts: they would hold the port too.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
     sockaddr_in address{};
