@@ -19,6 +19,13 @@ constexpr uint8_t kFrameEscape = 0x7D;
 constexpr uint8_t kHangUpByte = 0x2B;
 constexpr uint8_t kMaxFrameBody = 254;
 
+// True for the hang-up result (length 3, body 2B 2B 2B), also when a station
+// framed its "+++".
+inline bool IsHangUp(uint8_t length, const uint8_t* body)
+{
+    return length == 3 && body[0] == kHangUpByte && body[1] == kHangUpByte && body[2] == kHangUpByte;
+}
+
 // Reads one frame through readByte (a callable taking uint8_t* and returning
 // false when no byte could be had), un-escaping as it goes. body must have room
 // for `room` bytes. On true, *length and body hold a frame (L, body), a flag

@@ -9,6 +9,7 @@
 #include "link/SessionRegistry.h"
 #include "link/SocketErrorText.h"
 #include "link/SocketIo.h"
+#include "link/SocketReader.h"
 #include "link/StoredBatch.h"
 
 #include <algorithm>
@@ -49,9 +50,9 @@ KestrelClient::KestrelClient(SocketPtr<wxSocketBase> socket, std::shared_ptr<con
     , mRxBuffer(new (std::nothrow) uint8_t[kRxBufferSize])
     , mTxBuffer(new (std::nothrow) uint8_t[kTxBufferSize])
     , mKey(std::move(key))
-    , mReadBuffer(new (std::nothrow) uint8_t[kReadBufferSize])
+    , mReader(mSocket ? mSocket->GetSocket() : wxSOCKET_T(-1), kReadBufferSize, kSocketTimeoutMs)
 {
-    if (!mRxBuffer || !mTxBuffer || !mReadBuffer)
+    if (!mRxBuffer || !mTxBuffer || !mReader.IsOk())
         LogError("Could not allocate memory for Rx/Tx buffers");
     SessionRegistry::Instance().Add(this, mSocket.get());
 }
@@ -87,7 +88,7 @@ wxThread::ExitCode KestrelClient::Entry()
         CloseSocket();
         return 0;
     }
-    if (!mRxBuffer || !mTxBuffer || !mReadBuffer) {
+    if (!mRxBuffer || !mTxBuffer || !mReader.IsOk()) {
         CloseSocket();
         return 0;
     }
@@ -166,7 +167,7 @@ void KestrelClient::ReceivePackets()
                 LogError("Error while receiving packets (buffer is too small)");
                 return;
             }
-            if (length == 3 && body[0] == kHangUpByte && body[1] == kHangUpByte && body[2] == kHangUpByte) {
+            if (IsHangUp(length, body)) {
                 if (mStationId != 0)
                     LogMessage("Station %u has disconnected", mStationId);
                 else
@@ -227,38 +228,21 @@ bool KestrelClient::ReplyToBatch(bool ack)
     return false;
 }
 
-bool KestrelClient::FillReadBuffer()
-{
-    if (!mSocket)
-        return false;
-    mReadPos = 0;
-    mReadEnd = static_cast<uint32_t>(
-        ReadAvailable(mSocket->GetSocket(), mReadBuffer.get(), kReadBufferSize, kSocketTimeoutMs, &mLastError));
-    return mReadEnd > 0;
-}
-
 bool KestrelClient::ReadByte(uint8_t* byte)
 {
-    if (mReadPos == mReadEnd && !FillReadBuffer())
-        return false;
-    *byte = mReadBuffer[mReadPos++];
-    return true;
+    if (mReader.ReadByte(byte))
+        return true;
+    mLastError = mReader.GetLastError();
+    return false;
 }
 
 bool KestrelClient::ReadExact(uint8_t* bytes, uint32_t count)
 {
-    // TCP may split a message over several reads: take what has arrived and
-    // wait (each read bounded by the socket timeout) for the rest.
-    uint32_t got = 0;
-    while (got < count) {
-        if (mReadPos == mReadEnd && !FillReadBuffer())
-            return false;
-        const uint32_t take = std::min(count - got, mReadEnd - mReadPos);
-        std::memcpy(bytes + got, mReadBuffer.get() + mReadPos, take);
-        mReadPos += take;
-        got += take;
-    }
-    return true;
+    // TCP may split a message over several reads: the reader waits for the rest.
+    if (mReader.ReadExact(bytes, count))
+        return true;
+    mLastError = mReader.GetLastError();
+    return false;
 }
 
 bool KestrelClient::WriteExact(const uint8_t* bytes, uint32_t count)

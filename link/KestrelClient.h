@@ -2,6 +2,7 @@
 
 #include "link/LinkKey.h"
 #include "link/SocketPtr.h"
+#include "link/SocketReader.h"
 
 #include <wx/thread.h>
 
@@ -37,7 +38,6 @@ private:
     bool ReadExact(uint8_t* bytes, uint32_t count);
     bool WriteExact(const uint8_t* bytes, uint32_t count);
     bool ReadByte(uint8_t* byte);
-    bool FillReadBuffer();
     void ReportSocketError(const char* operation);
     void CloseSocket();
     bool ReplyToBatch(bool ack);
@@ -49,9 +49,6 @@ private:
     std::shared_ptr<const LinkKey> mKey;
     // Error of the last failed transfer, wxSOCKET_NOERROR when it merely ended short.
     wxSocketError mLastError = wxSOCKET_NOERROR;
-
-    // Whatever one socket read brought in; frames are taken from here byte by byte.
-    std::unique_ptr<uint8_t[]> mReadBuffer;
-    uint32_t mReadPos = 0;
-    uint32_t mReadEnd = 0;
+    // Frames are taken byte by byte from what one socket read brought in.
+    SocketReader mReader;
 };

@@ -1,6 +1,8 @@
 #include "bench/service/BaselineServer.h"
 
-#include "bench/service/BufferedSocketReader.h"
+#include "link/SocketIo.h"
+#include "link/SocketReader.h"
+#include "link/StoredBatch.h"
 #include "link/Challenge.h"
 #include "link/Crc16.h"
 #include "link/Frame.h"
@@ -18,25 +20,6 @@ namespace {
 constexpr int kSessionTimeoutMs = 15000;
 constexpr std::size_t kGreetingSize = 2;
 constexpr std::size_t kResponseSize = 7;
-constexpr uint8_t kAck[] = {0x01, 0x00};
-constexpr uint8_t kNack[] = {0x01, 0x01};
-
-bool SendAll(int fd, const uint8_t* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const ssize_t n = ::send(fd, bytes, count, MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        bytes += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool IsHangUp(uint8_t length, const uint8_t* body)
-{
-    return length == 3 && body[0] == kHangUpByte && body[1] == kHangUpByte && body[2] == kHangUpByte;
-}
 
 } // namespace
 
@@ -113,12 +96,13 @@ void BaselineServer::Forget(int fd)
 
 void BaselineServer::Serve(int fd)
 {
-    BufferedSocketReader reader(fd, kSessionTimeoutMs);
+    SocketReader reader(fd, 65536, kSessionTimeoutMs);
+    wxSocketError error = wxSOCKET_NOERROR;
     uint8_t greeting[kGreetingSize];
     uint8_t challenge[kChallengeSize];
     uint8_t response[kResponseSize];
     if (!reader.ReadExact(greeting, sizeof greeting) || !BuildChallenge(challenge) ||
-        !SendAll(fd, challenge, sizeof challenge) || !reader.ReadExact(response, sizeof response)) {
+        !WriteAll(fd, challenge, sizeof challenge, kSessionTimeoutMs, &error) || !reader.ReadExact(response, sizeof response)) {
         Forget(fd);
         return;
     }
@@ -142,7 +126,7 @@ void BaselineServer::Serve(int fd)
         const bool good = length == 3 && body[0] == 1 && body[1] == (crc >> 8) && body[2] == (crc & 0xFF);
         ++(good ? mAcks : mNacks);
         crc = 0;
-        if (!SendAll(fd, good ? kAck : kNack, 2))
+        if (!WriteAll(fd, good ? kAckReply : kNackReply, 2, kSessionTimeoutMs, &error))
             break;
     }
     Forget(fd);

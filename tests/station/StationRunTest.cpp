@@ -3,11 +3,11 @@
 
 #include "ScriptedServer.h"
 #include "bench/service/BaselineServer.h"
-#include "bench/service/BufferedSocketReader.h"
 #include "link/AuthCodes.h"
 #include "link/Challenge.h"
 #include "link/Crc16.h"
 #include "link/Frame.h"
+#include "link/SocketReader.h"
 #include "tests/support/FreePort.h"
 
 #include <gtest/gtest.h>
@@ -82,13 +82,13 @@ bool ServeHandshake(int fd, ServerView& view, bool spoilChallengeCrc = false)
 // waits for the station to give up), until the hang-up or the end.
 void ServeBatches(int fd, ServerView& view, const Bytes& reply)
 {
-    BufferedSocketReader reader(fd, 10000);
+    SocketReader reader(fd, 65536, 10000);
     auto readByte = [&reader](uint8_t* byte) { return reader.ReadByte(byte); };
     uint8_t body[255];
     uint8_t length = 0;
     uint16_t crc = 0;
     while (ReadFrame(readByte, body, &length, sizeof body)) {
-        if (length == 3 && body[0] == kHangUpByte && body[1] == kHangUpByte && body[2] == kHangUpByte) {
+        if (IsHangUp(length, body)) {
             view.hangUpSeen = true;
             return;
         }

@@ -3,6 +3,7 @@
 #include "link/AuthCodes.h"
 #include "link/Crc16.h"
 #include "link/Frame.h"
+#include "link/StoredBatch.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -204,9 +205,9 @@ StationClient::Reply StationClient::ReadReply(int timeoutMs)
     uint8_t reply[2];
     if (!ReadExact(reply, sizeof reply, timeoutMs))
         return Reply::None;
-    if (reply[0] == 0x01 && reply[1] == 0x00)
+    if (std::memcmp(reply, kAckReply, sizeof reply) == 0)
         return Reply::Ack;
-    if (reply[0] == 0x01 && reply[1] == 0x01)
+    if (std::memcmp(reply, kNackReply, sizeof reply) == 0)
         return Reply::Nack;
     return Reply::Other;
 }
