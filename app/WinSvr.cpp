@@ -80,12 +80,14 @@ bool WinSvr::OnInit()
     Logger::Start();
     DataLogger::Start();
 
-    MainDlg* window = new MainDlg(port);
-    window->Show();
     // Killed at logout or by a service manager, the program still shuts down
-    // in order, so that no acknowledged measurement stays in a buffer.
+    // in order, so that no acknowledged measurement stays in a buffer. Set
+    // before the window exists: with --start= it serves stations at once.
     SetSignalHandler(SIGTERM, &WinSvr::OnStopSignal);
     SetSignalHandler(SIGINT, &WinSvr::OnStopSignal);
+
+    MainDlg* window = new MainDlg(port);
+    window->Show();
 
     Logger::PostSeparator();
     return true;
